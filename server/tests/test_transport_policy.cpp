@@ -36,7 +36,8 @@ public:
                 consumed_ = lineEnd + 1;
                 return said;
             }
-            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+            const auto left =
+                std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
             pollfd ready{fd_, POLLIN, 0};
             if (left.count() <= 0 || ::poll(&ready, 1, static_cast<int>(left.count())) <= 0) return {};
             char chunk[4096];
@@ -85,7 +86,8 @@ public:
     std::filesystem::path keyFile() const { return dir_ / "key.pem"; }
     // Each file replaced whole, as a renewal does.
     void writePair(const Pem& pem) {
-        for (const auto& [path, text] : {std::pair{certificateFile(), pem.certificate}, std::pair{keyFile(), pem.key}}) {
+        for (const auto& [path, text] :
+             {std::pair{certificateFile(), pem.certificate}, std::pair{keyFile(), pem.key}}) {
             std::ofstream(path.string() + ".new", std::ios::binary) << text;
             std::filesystem::rename(path.string() + ".new", path);
         }
@@ -123,11 +125,9 @@ TEST(TransportPolicy, OldTlsVersionsAndSuitesWithoutAeadOrForwardSecrecyAreRefus
         {"TLS 1.2 CBC-SHA256 with ECDHE", KeyKind::P256, TLS1_2_VERSION, "ECDHE-ECDSA-AES128-SHA256:@SECLEVEL=0",
          false},
         {"TLS 1.2 RSA key exchange, CBC-SHA1", KeyKind::Rsa2048, TLS1_2_VERSION, "AES128-SHA:@SECLEVEL=0", false},
-        {"TLS 1.2 RSA key exchange, AES-GCM", KeyKind::Rsa2048, TLS1_2_VERSION, "AES128-GCM-SHA256:@SECLEVEL=0",
-         false},
+        {"TLS 1.2 RSA key exchange, AES-GCM", KeyKind::Rsa2048, TLS1_2_VERSION, "AES128-GCM-SHA256:@SECLEVEL=0", false},
         {"TLS 1.2 ECDHE-ECDSA AES-GCM", KeyKind::P256, TLS1_2_VERSION, "ECDHE-ECDSA-AES128-GCM-SHA256", true},
-        {"TLS 1.2 ECDHE-ECDSA ChaCha20-Poly1305", KeyKind::P256, TLS1_2_VERSION, "ECDHE-ECDSA-CHACHA20-POLY1305",
-         true},
+        {"TLS 1.2 ECDHE-ECDSA ChaCha20-Poly1305", KeyKind::P256, TLS1_2_VERSION, "ECDHE-ECDSA-CHACHA20-POLY1305", true},
         {"TLS 1.2 ECDHE-RSA AES-GCM", KeyKind::Rsa2048, TLS1_2_VERSION, "ECDHE-RSA-AES256-GCM-SHA384", true},
         {"TLS 1.3 AES-GCM", KeyKind::P256, TLS1_3_VERSION, "TLS_AES_128_GCM_SHA256", true},
         {"TLS 1.3 ChaCha20-Poly1305", KeyKind::Rsa2048, TLS1_3_VERSION, "TLS_CHACHA20_POLY1305_SHA256", true},
@@ -184,7 +184,8 @@ TEST(TransportPolicy, SighupReadsTheCertificateAgainKeepsTheOldOneWhenTheNewIsBa
     const std::vector<Broken> broken = {
         {"key of another certificate", {renewed.certificate, stranger.key}, "does not belong to the certificate"},
         {"certificate not PEM", {"not a certificate\n", renewed.key}, "holds no usable PEM certificate"},
-        {"key not PEM", {renewed.certificate, "-----BEGIN PRIVATE KEY-----\nAAAA\n-----END PRIVATE KEY-----\n"},
+        {"key not PEM",
+         {renewed.certificate, "-----BEGIN PRIVATE KEY-----\nAAAA\n-----END PRIVATE KEY-----\n"},
          "holds no usable unencrypted PEM private key"},
         {"expired", selfSigned("expired.example", KeyKind::P256, -7200, -3600), "expired on"},
     };
@@ -192,7 +193,8 @@ TEST(TransportPolicy, SighupReadsTheCertificateAgainKeepsTheOldOneWhenTheNewIsBa
         service.writePair(row.pair);
         kill(service.pid(), SIGHUP);
         const std::string log = service.output().until("SIGHUP: ");
-        EXPECT_NE(log.find("kept the TLS certificate in use (CN=renewed.example"), std::string::npos) << row.name << log;
+        EXPECT_NE(log.find("kept the TLS certificate in use (CN=renewed.example"), std::string::npos)
+            << row.name << log;
         EXPECT_NE(log.find(row.why), std::string::npos) << row.name << ": " << log;
         EXPECT_EQ(tlsExchange(service.port(), {}).served, renewed.certificate) << row.name;
     }
